@@ -4,6 +4,7 @@
 
 #include "cli/publish/lap_watch.h"
 #include "cli/publish/meet_source.h"
+#include "platform/http_client.h"
 #include "tests/support/test_machine.h"
 
 namespace fs = std::filesystem;
@@ -93,6 +94,14 @@ TEST(ChangeWatchTest, StampOfARealFile) {
     writeFile(file, "1,31.25,G\r\n");
     EXPECT_NE(stampOf(file), first);
     EXPECT_FALSE(stampOf(m.root()).exists);  // a folder is no file
+}
+
+TEST(HttpClientTest, MessagesNeverShowThePassword) {
+    EXPECT_EQ(withoutPassword("https://user:secret@swim.example.jp/swim/"),
+              "https://swim.example.jp/swim/");
+    EXPECT_EQ(withoutPassword("http://127.0.0.1:8808/swim/a@b/list.txt"),
+              "http://127.0.0.1:8808/swim/a@b/list.txt");
+    EXPECT_EQ(withoutPassword("http://u:p@host"), "http://host");
 }
 
 }  // namespace
