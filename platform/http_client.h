@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/transfer_limits.h"
+
 namespace quendro {
 
 // The validators of an earlier answer: a conditional download sends them back
@@ -28,19 +30,15 @@ struct HttpAnswer {
 // Plain HTTP over libcurl for the programs and helpers that need the status of
 // every answer: the publisher's uploads and the checks of a shown lap file.
 // User and password may stand in the URL ("http://user:secret@host/swim/").
-// Each call is a transfer of its own; calls from several threads do not share
-// anything.
+// Each call is a transfer of its own, set up as the window's transfers are
+// (time, stall and size limits, http and https only) and following no
+// redirect; calls from several threads do not share anything.
 class HttpClient {
   public:
-    struct Limits {
-        long connectSeconds = 10;
-        long transferSeconds = 120;
-        // A transfer slower than 1 byte a second for this long is given up.
-        long stallSeconds = 30;
-        // A body larger than this is given up (64 MB).
-        long long maxBodyBytes = 64LL * 1024 * 1024;
-    };
+    using Limits = TransferLimits;
 
+    // The window's limits, but a stall of 30 seconds: a busy server may take a
+    // while over a large upload.
     HttpClient();
     explicit HttpClient(Limits limits);
     ~HttpClient();
