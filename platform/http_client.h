@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <string>
 #include <string_view>
 
@@ -27,6 +28,17 @@ struct HttpAnswer {
     bool ok() const { return status >= 200 && status < 300; }
 };
 
+// Who a client signs in as, given apart from the address so that no password
+// stands in a URL: a user and password, or else the entry of the server's host
+// in a netrc file (the file given, or ~/.netrc), as libcurl reads it. Sent as
+// basic authentication.
+struct HttpSignIn {
+    std::string user;
+    std::string password;
+    bool netrc = false;
+    std::string netrcFile;  // empty: ~/.netrc
+};
+
 // Plain HTTP over libcurl for the programs and helpers that need the status of
 // every answer: the publisher's uploads and the checks of a shown lap file.
 // User and password may stand in the URL ("http://user:secret@host/swim/").
@@ -51,9 +63,33 @@ class HttpClient {
     // PUT of the bytes; 201 or 204 from a server that took them.
     HttpAnswer put(std::string_view url, std::string_view bytes) const;
 
+    // Every later transfer signs in so.
+    void setSignIn(HttpSignIn signIn) { signIn_ = std::move(signIn); }
+    // Every later transfer ends soon (as no answer, "cancelled") once *cancel
+    // is true: it is asked about once a second, or more often, also while a
+    // server says nothing.
+    void setCancel(const std::atomic<bool>* cancel) { cancel_ = cancel; }
+
   private:
     Limits limits_;
+    HttpSignIn signIn_;
+    const std::atomic<bool>* cancel_ = nullptr;
 };
+
+// A URL taken apart into the address without "user:password@" and the user and
+// password that stood there, percent-decoded. A password may hold "@" and "/"
+// as typed ("http://u:pa/s@s@host/swim/"): when no "/" comes before the first
+// "@", the sign-in runs to the last "@" before the path; otherwise, unless what
+// comes before the first "/" is a host and port ("127.0.0.1:8808") or holds no
+// ":" at all, to the last "@" of the URL. A base address with a sign-in
+// therefore holds no "@" in its path (write it %40).
+struct AddressSignIn {
+    std::string address;
+    bool present = false;  // the URL held a sign-in
+    std::string user;
+    std::string password;
+};
+AddressSignIn splitSignIn(std::string_view url);
 
 // The URL without "user:password@", for messages.
 std::string withoutPassword(std::string_view url);

@@ -8,6 +8,7 @@
 
 #include "app/start_up.h"
 #include "cli/publish/publisher.h"
+#include "cli/publish/sign_in.h"
 #include "platform/clock.h"
 #include "platform/text_rules.h"
 
@@ -20,12 +21,14 @@ extern "C" void requestStop(int) {
 }
 
 constexpr const char* kUsage =
-    "使い方: quendro-publish [--watch] [--season 年度] [--results ファイル] 大会フォルダ URL\n"
+    "使い方: quendro-publish [--watch] [--season 年度] [--results ファイル] [--netrc-file ファイル]"
+    " 大会フォルダ URL\n"
     "  大会フォルダ  計時システムのデータフォルダ (kijun.dat, taikai.dat, lap\\)。\n"
     "                ホストのパス (/media/timing/meet) かドライブのパス (D:\\meet)\n"
-    "  URL           公開サーバーの基準アドレス (http://host/swim/)。\n"
-    "                送信に認証が要るときは http://ユーザー:パスワード@host/swim/\n"
-    "  --season 年度 既定は今の年度 (4月から翌年3月)\n"
+    "  URL           公開サーバーの基準アドレス (http://host/swim/)\n"
+    "  送信に認証が要るときのユーザーとパスワードは、環境変数 QUENDRO_PUBLISH_USER と\n"
+    "  QUENDRO_PUBLISH_PASSWORD、または ~/.netrc (--netrc-file で別のファイル) の host の行から。\n"
+    "  --season 年度 数字 4 文字。既定は今の年度 (4月から翌年3月)\n"
     "  --results ファイル  結果ファイル (既定は大会基準ファイルと dr_kyo.ctl から探す)\n"
     "  --watch       送信のあとも動き続け、変わったラップファイルと組表を送り直す\n";
 
@@ -38,55 +41,93 @@ std::filesystem::path drivesFolder() {
     return base / ".local" / "share" / "quendro" / "drives";
 }
 
+bool isSeasonName(std::u16string_view season) {
+    if (season.size() != 4) return false;
+    for (char16_t c : season) {
+        if (c < u'0' || c > u'9') return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    // Set first: a stop ends even the first sending, through the transfers' cancel.
+    std::signal(SIGINT, requestStop);
+    std::signal(SIGTERM, requestStop);
+
     quendro::PublishOptions options;
     bool watch = false;
-    std::vector<std::string> positional;
+    std::optional<std::string> netrcFile;
+    std::vector<int> positional;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         if (arg == "--watch") {
             watch = true;
-        } else if ((arg == "--season" || arg == "--results") && i + 1 < argc) {
-            std::u16string value = quendro::fromUtf8(argv[++i]);
+        } else if ((arg == "--season" || arg == "--results" || arg == "--netrc-file") &&
+                   i + 1 < argc) {
+            std::string value = argv[++i];
             if (arg == "--season")
-                options.season = value;
+                options.season = quendro::fromUtf8(value);
+            else if (arg == "--results")
+                options.resultsFile = quendro::fromUtf8(value);
             else
-                options.resultsFile = value;
+                netrcFile = value;
         } else if (arg == "-h" || arg == "--help") {
             std::cout << kUsage;
             return 0;
         } else if (arg.size() > 1 && arg[0] == '-') {
-            std::cerr << "エラー: 知らないオプション: " << arg << "\n" << kUsage;
+            std::cerr << "エラー: 知らないオプション: "
+                      << quendro::toUtf8(quendro::visibleText(quendro::fromUtf8(arg))) << "\n"
+                      << kUsage;
             return 2;
         } else {
-            positional.push_back(arg);
+            positional.push_back(i);
         }
     }
     if (positional.size() != 2) {
         std::cerr << kUsage;
         return 2;
     }
-    options.meetFolder = quendro::fromUtf8(positional[0]);
-    options.baseUrl = positional[1];
+    options.meetFolder = quendro::fromUtf8(argv[positional[0]]);
+    char* address = argv[positional[1]];
+    quendro::PublishSignIn signIn =
+        quendro::choosePublishSignIn(address, std::getenv("QUENDRO_PUBLISH_USER"),
+                                     std::getenv("QUENDRO_PUBLISH_PASSWORD"), netrcFile);
+    if (signIn.source == quendro::SignInSource::Address) {
+        quendro::hidePasswordIn(address);
+        std::cerr << "警告: アドレスに書いたパスワードは、このマシンのほかの利用者にも読めます。"
+                     "QUENDRO_PUBLISH_USER と QUENDRO_PUBLISH_PASSWORD か ~/.netrc を使ってください\n";
+    }
+    if (netrcFile) {
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(*netrcFile, ec)) {
+            std::cerr << "エラー: netrc ファイルがありません: "
+                      << quendro::toUtf8(quendro::visibleText(quendro::fromUtf8(*netrcFile)))
+                      << "\n";
+            return 2;
+        }
+    }
+    options.baseUrl = signIn.address;
     if (options.season.empty()) {
         quendro::SystemClock clock;
         options.season = quendro::seasonYearOf(clock.now());
+    }
+    if (!isSeasonName(options.season)) {
+        std::cerr << "エラー: 年度「" << quendro::toUtf8(quendro::visibleText(options.season))
+                  << "」は使えません（数字 4 文字）\n";
+        return 2;
     }
 
     quendro::HostFileSystem files(
         quendro::DriveMap(drivesFolder(), std::filesystem::current_path()));
     quendro::HttpClient http;
-    quendro::Publisher publisher(files, http, std::cout);
+    http.setSignIn(signIn.signIn);
+    http.setCancel(&stopRequested);
+    quendro::Publisher publisher(files, http, std::cout, std::cerr);
     if (!publisher.prepare(options)) return 1;
-    if (!publisher.publishMeet()) return 1;
-    std::cout.flush();
-    if (!watch) return 0;
-
-    std::signal(SIGINT, requestStop);
-    std::signal(SIGTERM, requestStop);
-    publisher.watch(stopRequested);
+    if (!watch) return publisher.publishMeet() ? 0 : 1;
+    bool whole = publisher.watch(stopRequested);
     std::cout << "終了しました\n";
-    return 0;
+    return whole ? 0 : 1;
 }

@@ -4,6 +4,7 @@
 
 #include "cli/publish/lap_watch.h"
 #include "cli/publish/meet_source.h"
+#include "cli/publish/sign_in.h"
 #include "platform/http_client.h"
 #include "tests/support/test_machine.h"
 
@@ -102,6 +103,130 @@ TEST(HttpClientTest, MessagesNeverShowThePassword) {
     EXPECT_EQ(withoutPassword("http://127.0.0.1:8808/swim/a@b/list.txt"),
               "http://127.0.0.1:8808/swim/a@b/list.txt");
     EXPECT_EQ(withoutPassword("http://u:p@host"), "http://host");
+}
+
+// A password may hold "/", "@", ":" and percent-encoded bytes: taken apart from
+// the address, and never left in what a message shows.
+TEST(HttpClientTest, TheSignInIsTakenOutOfTheAddressWhateverThePasswordHolds) {
+    struct Case {
+        const char* url;
+        const char* address;
+        bool present;
+        const char* user;
+        const char* password;
+    };
+    const Case cases[] = {
+        {"http://127.0.0.1:8808/swim/", "http://127.0.0.1:8808/swim/", false, "", ""},
+        {"http://u:secret@host/swim/", "http://host/swim/", true, "u", "secret"},
+        {"http://u:pa/ss@host/swim/", "http://host/swim/", true, "u", "pa/ss"},
+        {"http://u:p@ss@host:8808/swim/", "http://host:8808/swim/", true, "u", "p@ss"},
+        {"http://u:a/b@c/d@host/swim/", "http://host/swim/", true, "u", "a/b@c/d"},
+        {"http://u:p:w@host/", "http://host/", true, "u", "p:w"},
+        {"http://u:p%2Fw%40x@host/", "http://host/", true, "u", "p/w@x"},
+        {"https://only@host/swim/", "https://host/swim/", true, "only", ""},
+        {"http://127.0.0.1:8808/swim/a@b/list.txt", "http://127.0.0.1:8808/swim/a@b/list.txt",
+         false, "", ""},
+        {"http://[::1]:8808/swim/a@b/", "http://[::1]:8808/swim/a@b/", false, "", ""},
+    };
+    for (const Case& c : cases) {
+        AddressSignIn split = splitSignIn(c.url);
+        EXPECT_EQ(split.address, c.address) << c.url;
+        EXPECT_EQ(split.present, c.present) << c.url;
+        EXPECT_EQ(split.user, c.user) << c.url;
+        EXPECT_EQ(split.password, c.password) << c.url;
+        EXPECT_EQ(withoutPassword(c.url), c.address) << c.url;
+    }
+}
+
+TEST(SignInTest, ThePasswordOfTheCommandLineIsOverwrittenInPlace) {
+    struct Case {
+        std::string argument;
+        std::string after;
+        bool hidden;
+    };
+    const Case cases[] = {
+        {"http://u:secret@host/swim/", "http://u:******@host/swim/", true},
+        {"http://u:pa/s@s@host/swim/", "http://u:******@host/swim/", true},
+        {"http://u:@host/", "http://u:@host/", false},
+        {"http://u@host/", "http://u@host/", false},
+        {"http://127.0.0.1:8808/swim/", "http://127.0.0.1:8808/swim/", false},
+    };
+    for (Case c : cases) {
+        std::string argument = c.argument;
+        EXPECT_EQ(hidePasswordIn(argument.data()), c.hidden) << c.argument;
+        EXPECT_EQ(argument, c.after);
+    }
+}
+
+TEST(SignInTest, TheAddressComesFirstThenTheVariablesThenNetrc) {
+    PublishSignIn chosen = choosePublishSignIn("http://a:b@h/swim/", "envuser", "envpw", {});
+    EXPECT_EQ(chosen.source, SignInSource::Address);
+    EXPECT_EQ(chosen.address, "http://h/swim/");
+    EXPECT_EQ(chosen.signIn.user, "a");
+    EXPECT_EQ(chosen.signIn.password, "b");
+    EXPECT_FALSE(chosen.signIn.netrc);
+
+    chosen = choosePublishSignIn("http://h/swim/", "envuser", "p/w@x", std::string("/n"));
+    EXPECT_EQ(chosen.source, SignInSource::Environment);
+    EXPECT_EQ(chosen.signIn.user, "envuser");
+    EXPECT_EQ(chosen.signIn.password, "p/w@x");
+    EXPECT_FALSE(chosen.signIn.netrc);
+
+    chosen = choosePublishSignIn("http://h/swim/", nullptr, "ignored", std::string("/n/netrc"));
+    EXPECT_EQ(chosen.source, SignInSource::Netrc);
+    EXPECT_TRUE(chosen.signIn.netrc);
+    EXPECT_EQ(chosen.signIn.netrcFile, "/n/netrc");
+    EXPECT_TRUE(chosen.signIn.user.empty());
+    chosen = choosePublishSignIn("http://h/swim/", "", nullptr, {});
+    EXPECT_EQ(chosen.source, SignInSource::Netrc);
+    EXPECT_TRUE(chosen.signIn.netrcFile.empty());  // ~/.netrc, as libcurl finds it
+}
+
+// Only whole lines of a lap file go out, unless its last line may go unfinished.
+TEST(ChangeWatchTest, OnlyWholeLinesOfALapFile) {
+    struct Case {
+        std::string bytes;
+        bool unfinishedToo;
+        std::string sent;
+    };
+    const Case cases[] = {
+        {"", false, ""},
+        {"1,31.25,G", false, ""},
+        {"1,31.25,G", true, "1,31.25,G"},
+        {"1,31.25\r\n2,3", false, "1,31.25\r\n"},
+        {"1,31.25\r\n2,3", true, "1,31.25\r\n2,3"},
+        {"1,31.25\r\n2,32.00\r\n", false, "1,31.25\r\n2,32.00\r\n"},
+        {"1,31.25\r", false, "1,31.25\r"},
+        {"1,31.25\n2", false, "1,31.25\n"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(std::string(wholeLinesOf(c.bytes, c.unfinishedToo)), c.sent) << c.bytes;
+}
+
+TEST(ChangeWatchTest, AnUnfinishedLineGoesOnceTheFileHasRested) {
+    ChangeWatch watch;
+    using namespace std::chrono;
+    // A file changed just now (its own time stamp gives no rest yet).
+    FileStamp fresh{true, 12, std::filesystem::file_time_type::clock::now()};
+    auto t0 = ChangeWatch::Clock::now();
+    EXPECT_FALSE(watch.ready("lap/r0001.txt", fresh, t0));
+    EXPECT_TRUE(watch.ready("lap/r0001.txt", fresh, t0 + milliseconds(400)));
+    watch.sent("lap/r0001.txt", fresh, ChangeWatch::Held::Lines);
+    EXPECT_FALSE(watch.holds("lap/r0001.txt", fresh));
+    EXPECT_FALSE(watch.ready("lap/r0001.txt", fresh, t0 + milliseconds(800)));
+    EXPECT_FALSE(watch.rested("lap/r0001.txt", fresh, t0 + milliseconds(1999)));
+    EXPECT_TRUE(watch.rested("lap/r0001.txt", fresh, t0 + milliseconds(2000)));
+    EXPECT_TRUE(watch.ready("lap/r0001.txt", fresh, t0 + milliseconds(2000)));
+    watch.sent("lap/r0001.txt", fresh);
+    EXPECT_TRUE(watch.holds("lap/r0001.txt", fresh));
+    EXPECT_FALSE(watch.ready("lap/r0001.txt", fresh, t0 + milliseconds(2400)));
+    // A file held back waits for its next change.
+    watch.sent("taikai.txt", fresh, ChangeWatch::Held::Back);
+    EXPECT_FALSE(watch.ready("taikai.txt", fresh, t0 + seconds(9)));
+    EXPECT_FALSE(watch.holds("taikai.txt", fresh));
+    // A file whose time stamp is old has rested already.
+    FileStamp old{true, 12, std::filesystem::file_time_type::clock::now() - seconds(2)};
+    EXPECT_TRUE(watch.rested("lap/r0002.txt", old, t0));
 }
 
 }  // namespace
