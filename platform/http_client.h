@@ -1,8 +1,10 @@
 #pragma once
 
 #include <atomic>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/certificate_problem.h"
 #include "platform/transfer_limits.h"
@@ -26,6 +28,9 @@ struct HttpAnswer {
     std::string error;  // why no answer came, in the words of libcurl; in
                         // Japanese, naming the host, for a refused certificate
     CertificateProblem certificate = CertificateProblem::None;
+    // The server said "X-Quendro-Stores-Gzip: 1": it keeps a file sent as
+    // NAME.gz in gzip and serves NAME from it.
+    bool storesGzip = false;
 
     bool answered() const { return status > 0; }
     bool ok() const { return status >= 200 && status < 300; }
@@ -42,12 +47,24 @@ struct HttpSignIn {
     std::string netrcFile;  // empty: ~/.netrc
 };
 
+// One file of a batch of uploads: its address, its bytes and any request
+// headers of its own ("Name: value").
+struct Upload {
+    std::string url;
+    std::string bytes;
+    std::vector<std::string> headers{};
+};
+
+class CurlShare;
+
 // Plain HTTP over libcurl for the programs and helpers that need the status of
 // every answer: the publisher's uploads and the checks of a shown lap file.
 // User and password may stand in the URL ("http://user:secret@host/swim/").
 // Each call is a transfer of its own, set up as the window's transfers are
 // (time, stall and size limits, http and https only) and following no
-// redirect; calls from several threads do not share anything.
+// redirect. The transfers of one client share its connections, TLS sessions
+// and looked-up names, so that the next call to the same server pays no new
+// handshake; calls may come from several threads at once.
 class HttpClient {
   public:
     using Limits = TransferLimits;
@@ -55,6 +72,7 @@ class HttpClient {
     // The window's limits, but a stall of 30 seconds: a busy server may take a
     // while over a large upload.
     HttpClient();
+    static Limits uploadLimits();
     explicit HttpClient(Limits limits);
     ~HttpClient();
     HttpClient(const HttpClient&) = delete;
@@ -65,6 +83,17 @@ class HttpClient {
     HttpAnswer get(std::string_view url, const Validators& since = {}) const;
     // PUT of the bytes; 201 or 204 from a server that took them.
     HttpAnswer put(std::string_view url, std::string_view bytes) const;
+    // PUT of every upload, each under the same limits as put(), several at a
+    // time: over https as streams of one HTTP/2 connection, up to inFlight of
+    // them, once the server has shown it speaks HTTP/2; otherwise over at most
+    // kConnections kept HTTP/1.1 connections. The answers come in the order of
+    // the uploads, each as put() would give it. Once the cancel flag is set,
+    // the running uploads end and those not started end without an answer
+    // ("cancelled").
+    std::vector<HttpAnswer> putAll(const std::vector<Upload>& uploads,
+                                   size_t inFlight = kStreams) const;
+    static constexpr size_t kStreams = 64;
+    static constexpr size_t kConnections = 8;
 
     // Every later transfer signs in so.
     void setSignIn(HttpSignIn signIn) { signIn_ = std::move(signIn); }
@@ -73,8 +102,11 @@ class HttpClient {
     // server says nothing.
     void setCancel(const std::atomic<bool>* cancel) { cancel_ = cancel; }
 
+    const Limits& limits() const { return limits_; }
+
   private:
     Limits limits_;
+    std::unique_ptr<CurlShare> share_;
     HttpSignIn signIn_;
     const std::atomic<bool>* cancel_ = nullptr;
 };
