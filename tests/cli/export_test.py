@@ -180,6 +180,14 @@ class Export(unittest.TestCase):
         self.assertFalse((self.tmp / "a-folder.part").exists())
 
 
+    def test_no_message_shows_the_password_of_the_address(self):
+        port = self.server.server_address[1]
+        for address in ("http://meet:Zq%%2F9x@127.0.0.1:%d/swim/2026/2026999/" % port,
+                        "http://meet:Zq9x@127.0.0.1:%d/swim/" % port):
+            said = self.run_export("--format", "csv", address, status=1).stderr.decode("utf-8")
+            self.assertIn("http://127.0.0.1:%d/swim/" % port, said)
+            self.assertNotIn("Zq", said)
+
     def test_writes_where_it_was_told_or_nowhere(self):
         """A meet whose abbreviation walks out of the folder, a meet code that is
         a path, and links planted where a careless writer would put its

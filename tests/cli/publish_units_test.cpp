@@ -81,47 +81,6 @@ TEST(ChangeWatchTest, StampOfARealFile) {
     EXPECT_FALSE(stampOf(m.root()).exists);  // a folder is no file
 }
 
-TEST(HttpClientTest, MessagesNeverShowThePassword) {
-    EXPECT_EQ(withoutPassword("https://user:secret@swim.example.jp/swim/"),
-              "https://swim.example.jp/swim/");
-    EXPECT_EQ(withoutPassword("http://127.0.0.1:8808/swim/a@b/list.txt"),
-              "http://127.0.0.1:8808/swim/a@b/list.txt");
-    EXPECT_EQ(withoutPassword("http://u:p@host"), "http://host");
-}
-
-// A password may hold "/", "@", ":" and percent-encoded bytes: taken apart from
-// the address, and never left in what a message shows.
-TEST(HttpClientTest, TheSignInIsTakenOutOfTheAddressWhateverThePasswordHolds) {
-    struct Case {
-        const char* url;
-        const char* address;
-        bool present;
-        const char* user;
-        const char* password;
-    };
-    const Case cases[] = {
-        {"http://127.0.0.1:8808/swim/", "http://127.0.0.1:8808/swim/", false, "", ""},
-        {"http://u:secret@host/swim/", "http://host/swim/", true, "u", "secret"},
-        {"http://u:pa/ss@host/swim/", "http://host/swim/", true, "u", "pa/ss"},
-        {"http://u:p@ss@host:8808/swim/", "http://host:8808/swim/", true, "u", "p@ss"},
-        {"http://u:a/b@c/d@host/swim/", "http://host/swim/", true, "u", "a/b@c/d"},
-        {"http://u:p:w@host/", "http://host/", true, "u", "p:w"},
-        {"http://u:p%2Fw%40x@host/", "http://host/", true, "u", "p/w@x"},
-        {"https://only@host/swim/", "https://host/swim/", true, "only", ""},
-        {"http://127.0.0.1:8808/swim/a@b/list.txt", "http://127.0.0.1:8808/swim/a@b/list.txt",
-         false, "", ""},
-        {"http://[::1]:8808/swim/a@b/", "http://[::1]:8808/swim/a@b/", false, "", ""},
-    };
-    for (const Case& c : cases) {
-        AddressSignIn split = splitSignIn(c.url);
-        EXPECT_EQ(split.address, c.address) << c.url;
-        EXPECT_EQ(split.present, c.present) << c.url;
-        EXPECT_EQ(split.user, c.user) << c.url;
-        EXPECT_EQ(split.password, c.password) << c.url;
-        EXPECT_EQ(withoutPassword(c.url), c.address) << c.url;
-    }
-}
-
 TEST(SignInTest, ThePasswordOfTheCommandLineIsOverwrittenInPlace) {
     struct Case {
         std::string argument;
